@@ -20,7 +20,8 @@
 # The engine never reaches past this machine: pages are local files, and
 # everything else goes to a proxy on a closed local port.
 # Usage: bench/startup_bench.sh [build-dir]   WM=none runs without a window manager;
-#        IDLE_S sets the seconds of each idle-CPU window (default 10).
+#        IDLE_S sets the seconds of each idle-CPU window (default 10), LOAD_IDLE_S
+#        those of the windows after a load (default 30).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build}" && pwd)
@@ -45,6 +46,14 @@ tree_pss_kb() {
   echo "$sum"
 }
 idle_cpu() { cpu_percent "$idle_s" "$1"; }  # percent of one core used by the tree of $1 over idle_s seconds
+# The same after a load. Some seconds after a page has loaded, the renderer's
+# script engine collects garbage once to give memory back (some 10 ms of
+# processor time; none with the engine's --js-flags=--no-memory-reducer). When
+# it comes depends on the engine's own timers, not on who asked for the load,
+# so a 10 s window holds it in one run or one side and misses it in the next.
+# A window of LOAD_IDLE_S holds it on every side.
+load_idle_s=${LOAD_IDLE_S:-30}
+idle_after_load() { idle_s=$load_idle_s idle_cpu "$1"; }
 # Onsets of the sounds the sink plays, in epoch ms, into file $1. While it
 # records, a silent stream keeps the sink playing with a short latency, as a
 # sound card would: left alone, a null sink renders in blocks of seconds and
@@ -86,7 +95,7 @@ bare_view() {
     t0=$(now_us_ms); xdotool key Return
     t=$(load_end "$work/btitles" "$t0" '"loaded"') && enter+=("$(ms_since "$t0" "$t")")
     sleep "$rest_s"
-    [ "$k" = "$loads_each" ] && add "$1_idle" "$(idle_cpu "$wp")"
+    [ "$k" = "$loads_each" ] && add "$1_idle_enter" "$(idle_after_load "$wp")"
     # The same, with a click on the bare window's Go button, the pointer left on it.
     xdotool mousemove --window "$bw" 37 8; sleep 0.5
     t0=$(now_us_ms); xdotool click 1
@@ -94,9 +103,10 @@ bare_view() {
     [ "$k" = "$loads_each" ] || sleep "$rest_s"
   done
   add_median "$1_load" "${enter[@]}"; add_median "$1_go" "${go[@]}"
-  # The engine keeps working for some 20 s after a load; the program's idle
-  # figures after Enter and after Go are taken the same time after their loads.
-  sleep "$rest_s"; add "$1_idle_go" "$(idle_cpu "$wp")"
+  # The program's idle figures after Enter and after Go are taken the same
+  # time after their loads; the view at rest, once the engine is done with them.
+  sleep "$rest_s"; add "$1_idle_go" "$(idle_after_load "$wp")"
+  add "$1_idle" "$(idle_cpu "$wp")"
   [ "$sound" = 1 ] && add "$1_idle_server" "$(idle_cpu "$pa_pid")"
   add "$1_pss" "$(tree_pss_kb "$wp")"
   kill "$spy_pid" 2>/dev/null || true
@@ -177,7 +187,7 @@ for run in $(seq 1 "$runs"); do
     t0=$(now_us_ms); xdotool key Return
     t=$(load_end "$work/titles" "$t0" 'Done Loading Document') && enter+=("$(ms_since "$t0" "$t")")
     sleep "$rest_s"
-    [ "$k" = "$loads_each" ] && add idle_enter "$(idle_cpu "$np")"
+    [ "$k" = "$loads_each" ] && add idle_enter "$(idle_after_load "$np")"
 
     # A click on Go, the pointer left on the button.
     xdotool mousemove --window "$mw" 444 12; sleep 0.5
@@ -186,7 +196,7 @@ for run in $(seq 1 "$runs"); do
     sleep "$rest_s"
   done
   add_median enter_load "${enter[@]}"; add_median go_load "${go[@]}"
-  add idle_go "$(idle_cpu "$np")"
+  add idle_go "$(idle_after_load "$np")"
   xdotool mousemove --window "$mw" 300 250; sleep "$rest_s"; add idle_page "$(idle_cpu "$np")"
   add pss "$(tree_pss_kb "$np")"
 
@@ -241,7 +251,7 @@ ratio() { awk -v a="$(med "$1")" -v b="$(med "$2")" 'BEGIN { printf "%.2f", (b >
 mib() { printf '%s\n' ${fig[$1]} | awk '{printf "%d ", $1 / 1024}'; }
 fig[pss_mib]=$(mib pss); fig[base_pss_mib]=$(mib base_pss); fig[soft_pss_mib]=$(mib soft_pss)
 
-echo "runs: $runs, window manager: ${WM:-openbox}, screen $(xdpyinfo | awk '/dimensions/{print $2}'), idle windows of $idle_s s; median [min-max]"
+echo "runs: $runs, window manager: ${WM:-openbox}, screen $(xdpyinfo | awk '/dimensions/{print $2}'), idle windows of $idle_s s, $load_idle_s s after a load; median [min-max]"
 printf '%-44s %-24s %-24s %s\n' "figure" "nimbrel" "baseline" "ratio (target)"
 printf '%-44s %-24s %-24s %s\n' "start to window mapped, ms" "$(stat splash)" "$(stat base_splash)" "$(ratio splash base_splash) (<= 1.20)"
 printf '%-44s %-24s %-24s %s\n' "  beside a bare window with a line of text" "" "$(stat base_text)" "$(ratio splash base_text)"
@@ -254,9 +264,9 @@ echo "beside the bare view drawing in software, as the program does where OpenGL
 printf '%-44s %-24s %-24s %s\n' "Enter to Done Loading Document, ms" "$(stat enter_load)" "$(stat soft_load)" "$(ratio enter_load soft_load) (<= 1.10)"
 printf '%-44s %-24s %-24s %s\n' "click on Go to Done Loading Document, ms" "$(stat go_load)" "$(stat soft_go)" "$(ratio go_load soft_go) (<= 1.10)"
 printf '%-44s %-24s %-24s %s\n' "PSS of the process tree, MiB" "$(stat pss_mib)" "$(stat soft_pss_mib)" "$(ratio pss soft_pss) (<= 1.05)"
-printf '%-44s %-24s %-24s %s\n' "idle CPU after Enter / after Go, %" "$(stat idle_enter) / $(stat idle_go)" "$(stat soft_idle) / $(stat soft_idle_go)" "(<= 0.1)"
+printf '%-44s %-24s %-24s %s\n' "idle CPU after Enter / after Go, %" "$(stat idle_enter) / $(stat idle_go)" "$(stat soft_idle_enter) / $(stat soft_idle_go)" "(<= 0.1)"
 echo "idle figures, beside the bare view (default drawing) at rest:"
-printf '%-44s %-24s %-24s %s\n' "idle CPU after Enter, % of a core" "$(stat idle_enter)" "$(stat base_idle)" "(<= 0.1)"
+printf '%-44s %-24s %-24s %s\n' "idle CPU after Enter, % of a core" "$(stat idle_enter)" "$(stat base_idle_enter)" "(<= 0.1)"
 printf '%-44s %-24s %-24s %s\n' "idle CPU after Go, pointer on Go, %" "$(stat idle_go)" "$(stat base_idle_go)" "(<= 0.1)"
 printf '%-44s %-24s %-24s %s\n' "idle CPU, pointer on the page, %" "$(stat idle_page)" "$(stat base_idle)" "(<= 0.1)"
 printf '%-44s %-24s %-24s %s\n' "idle CPU, status window open, %" "$(stat idle_status)" "$(stat base_idle)" "(<= 0.1)"
