@@ -124,17 +124,7 @@ protected:
     }
 
     // The result of a script in the page, waited for.
-    QVariant Evaluate(QWebEnginePage* target, const QString& script)
-    {
-        QVariant result;
-        bool done = false;
-        target->runJavaScript(script, [&](const QVariant& value) {
-            result = value;
-            done = true;
-        });
-        [&] { ASSERT_EVENTUALLY(done, kLoadTimeout); }();
-        return result;
-    }
+    QVariant Evaluate(QWebEnginePage* target, const QString& script) { return RunScript(target, script, kLoadTimeout); }
 
     LocalHttpServer server;
     std::unique_ptr<EventRecorder> recorder;

@@ -4,6 +4,7 @@
 #include "authoring/EditorFRM.h"
 #include "ports/BrowserControl.h"
 #include "web/engine/WebEngineBrowserFactory.h"
+#include "support/EngineTest.h"
 #include "support/Eventually.h"
 #include "support/LocalHttpServer.h"
 #include "support/TestApp.h"
@@ -22,18 +23,6 @@
 namespace {
 
 constexpr int kLoadTimeout = 20000;
-
-QVariant evaluate(QWebEnginePage* page, const QString& script)
-{
-    QVariant result;
-    bool done = false;
-    page->runJavaScript(script, [&](const QVariant& value) {
-        result = value;
-        done = true;
-    });
-    [&] { ASSERT_EVENTUALLY(done, kLoadTimeout); }();
-    return result;
-}
 
 // The test program with the real engine in place of the scripted browser.
 struct EngineApp {
@@ -74,7 +63,7 @@ TEST(EditorPreviewEngine, PreviewShowsTheWrittenPageWithItsNameInTheCaption)
     ASSERT_EVENTUALLY_EQ(preview->Caption(), QStringLiteral("NB Editor - [Second ]"), kLoadTimeout);
     auto* view = qobject_cast<QWebEngineView*>(ui(preview).BrowserWindow->widget());
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(evaluate(view->page(), "document.getElementById('h').textContent").toString(), "Changed");
+    EXPECT_EQ(RunScript(view->page(), "document.getElementById('h').textContent").toString(), "Changed");
     EXPECT_EQ(ui(preview).CBOAddress->count(), 1);  // the same address, recorded once
 }
 
@@ -99,7 +88,7 @@ TEST(EditorPreviewEngine, HistoryGoesBetweenThePreviewAndWebPagesBothWays)
     ASSERT_NE(view, nullptr);
 
     // A link from the preview, then Back, Forward and Refresh.
-    evaluate(view->page(), "document.getElementById('go').click()");
+    RunScript(view->page(), "document.getElementById('go').click()");
     ASSERT_EVENTUALLY_EQ(preview->Caption(), QStringLiteral("NB Editor - [Web ]"), kLoadTimeout);
     EXPECT_EQ(server.hits("/web"), 1);
     preview->TBToolBar_ButtonClick("Back");
@@ -110,7 +99,7 @@ TEST(EditorPreviewEngine, HistoryGoesBetweenThePreviewAndWebPagesBothWays)
     // while the new one loads).
     const auto shows = [&](const QString& text) {
         return !browser->Busy()
-               && evaluate(view->page(), "document.body ? document.body.innerText : ''").toString() == text;
+               && RunScript(view->page(), "document.body ? document.body.innerText : ''").toString() == text;
     };
     ASSERT_EVENTUALLY(shows("on the web"), kLoadTimeout);
     const int before = server.hits("/web");
@@ -127,9 +116,9 @@ TEST(EditorPreviewEngine, HistoryGoesBetweenThePreviewAndWebPagesBothWays)
     // The web page cannot read the preview file (the engine says so on its console).
     TestMain::IgnoreWarnings(QStringLiteral("^Not allowed to load local resource: file://"));
     const QString local = QUrl::fromLocalFile(editor->PreviewPath()).toString();
-    evaluate(view->page(), QStringLiteral("window.readLocal = 'pending';"
+    RunScript(view->page(), QStringLiteral("window.readLocal = 'pending';"
                                           "fetch('%1').then(r => r.text()).then(t => window.readLocal = 'read: ' + t,"
                                           " () => window.readLocal = 'refused');").arg(local));
-    ASSERT_EVENTUALLY(evaluate(view->page(), "window.readLocal").toString() != "pending", kLoadTimeout);
-    EXPECT_EQ(evaluate(view->page(), "window.readLocal").toString(), "refused");
+    ASSERT_EVENTUALLY(RunScript(view->page(), "window.readLocal").toString() != "pending", kLoadTimeout);
+    EXPECT_EQ(RunScript(view->page(), "window.readLocal").toString(), "refused");
 }

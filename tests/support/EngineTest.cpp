@@ -1,9 +1,25 @@
 #include "support/EngineTest.h"
 
+#include "support/Eventually.h"
+
 #include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVariant>
+#include <QWebEnginePage>
+
+QVariant RunScript(QWebEnginePage* page, const QString& script, int timeoutMs)
+{
+    QVariant result;
+    bool done = false;
+    page->runJavaScript(script, [&](const QVariant& value) {
+        result = value;
+        done = true;
+    });
+    [&] { ASSERT_EVENTUALLY(done, timeoutMs); }();
+    return result;
+}
 
 void EngineTest::SetUp()
 {

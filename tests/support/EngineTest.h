@@ -12,6 +12,12 @@
 #include <memory>
 
 class QTemporaryDir;
+class QVariant;
+class QWebEnginePage;
+
+// The result of a script run in `page`, waited for (the test fails when it
+// does not come within `timeoutMs`).
+QVariant RunScript(QWebEnginePage* page, const QString& script, int timeoutMs = 20000);
 
 // A browser control on the real engine, filling a window of its own that is
 // shown before each test; the window goes before the engine after it.

@@ -18,12 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#ifdef __linux__
-#include <linux/capability.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
-
 #include <cstdlib>
 
 using namespace ravel32;
@@ -360,31 +354,6 @@ TEST_F(TextFileStoreTest, TenMegabytesOfNotesGoRoundUnchanged)
 }
 
 #ifdef __linux__
-// Root passes every permission check; for the duration of a test the process
-// gives up that privilege (and takes it back afterwards).
-class WithoutFileOverride {
-public:
-    WithoutFileOverride() { m_dropped = geteuid() == 0 && setOverride(false); }
-    ~WithoutFileOverride()
-    {
-        if (m_dropped)
-            setOverride(true);
-    }
-    bool ok() const { return geteuid() != 0 || m_dropped; }
-
-private:
-    static bool setOverride(bool on)
-    {
-        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-        __user_cap_data_struct data[2]{};
-        if (syscall(SYS_capget, &header, data) != 0)
-            return false;
-        const unsigned mask = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);
-        data[0].effective = on ? (data[0].effective | (mask & data[0].permitted)) : (data[0].effective & ~mask);
-        return syscall(SYS_capset, &header, data) == 0;
-    }
-    bool m_dropped = false;
-};
 
 TEST_F(TextFileStoreTest, ReadOnlyPlacesAreLeftAsTheyWere)
 {
