@@ -33,10 +33,6 @@ load_reported() {  # load_reported <spy file>
 }
 # Request counts are taken before an action and awaited one higher after it.
 count() { requests GET "$1" engine; }
-page_shows() {  # page_shows <colour>
-  local v; read -r -a v <<<"$(view_centre)"
-  wait_pixel 15 "$(main_window)" "${v[0]}" "${v[1]}" "$1"
-}
 
 # --- start-up -----------------------------------------------------------------
 t_start=$(now)

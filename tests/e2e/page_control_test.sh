@@ -13,7 +13,7 @@ start_wm
 start_server
 
 count() { requests GET "$1" engine; }
-page_shows() {  # page_shows <colour>
+page_is() {  # page_is <colour>: the page shows it now
   local v; read -r -a v <<<"$(view_centre)"
   pixel_near "$(main_window)" "${v[0]}" "${v[1]}" "$1"
 }
@@ -49,16 +49,16 @@ open_main_window
 green=32,192,64
 n=$(count /green.html)
 go_to "$site/green.html"
-must "the green page loads" wait_for 20 page_shows "$green"
+must "the green page loads" wait_for 20 page_is "$green"
 victims=$(renderers)
 must "the page has a renderer process" test -n "$victims"
 kill -9 $victims
-notice() { ! page_shows "$green" && page_shows 24,24,24 && [ "$(region_light "$(main_window)" 20 80 400 120)" -gt 100 ]; }
+notice() { ! page_is "$green" && page_is 24,24,24 && [ "$(region_light "$(main_window)" 20 80 400 120)" -gt 100 ]; }
 check "the killed page is replaced by the program's notice (pixels)" wait_for 10 notice
 shot_window page-stopped "$(main_window)"
 xdotool key F5
 check "Refresh asks for the page again (server log)" wait_request 15 GET /green.html $((n + 2)) engine
-check "Refresh brings the page back (pixels)" wait_for 15 page_shows "$green"
+check "Refresh brings the page back (pixels)" wait_for 15 page_is "$green"
 
 # --- a page that will not stop showing alerts ------------------------------------------------
 says='^127\.0\.0\.1 says$'

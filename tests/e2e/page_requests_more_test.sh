@@ -76,17 +76,6 @@ xdotool mousemove 1270 1010
 shot main-start
 
 green=30,200,30; blue=30,30,200
-view_centre() { local g; read -r -a g <<<"$(geometry "$main")"; echo $((8 + (g[2] - 23) / 2)) $((64 + (g[3] - 100) / 2)); }
-go_to() {  # go_to <address>; waits for the load to end
-  spy_titles "$main" "$home/titles"
-  type_into "$main" 100 45 "$1"
-  xdotool key Return
-  wait_for 20 saw_title "$home/titles" "Nimbrel - [Going to: $1]"
-  wait_for 20 title_is "$main" "Nimbrel - [Done Loading Document]"
-}
-# (A page just shown may not take a click for a moment: the engine lays it out first.)
-click_page() { local v; read -r -a v <<<"$(view_centre)"; sleep 1; click_at "$main" "${v[0]}" "${v[1]}"; }
-page_shows() { local v; read -r -a v <<<"$(view_centre)"; wait_pixel 15 "$main" "${v[0]}" "${v[1]}" "$1"; }
 reports() { requests GET "/report/$1"; }
 # The words of a dialog, as a user gets them: a click into its text, select
 # all, copy; the clipboard is read back.
@@ -161,7 +150,7 @@ check "OK: the dialog goes" wait_for 10 no_window '^Certificate problem'
 check "OK: the error page stays" pixel_near "$main" 20 100 24,24,24
 
 # --- a permission question the page withdraws -------------------------------------------------
-go_to "$site/withdraw.html"
+load_address "$site/withdraw.html"
 check "the asking page is on show" page_shows $blue
 click_page
 need_window 20 '^Permission - 127\.0\.0\.1$' "the permission question"
@@ -173,7 +162,7 @@ check "the page had no answer" test "$(reports withdraw-granted)$(reports withdr
 # Withdrawn is not answered: the same page asking again gets the question
 # again. This time it only moves to another address within itself, and its
 # question stays.
-go_to "$site/withdraw.html?stay"
+load_address "$site/withdraw.html?stay"
 check "the asking page is on show again" page_shows $blue
 click_page
 need_window 20 '^Permission - 127\.0\.0\.1$' "the permission question, asked again"
@@ -220,7 +209,7 @@ whole_and_print() {  # whole_and_print <name> <window> <x> <y> <y2>
 }
 
 popup_regex='^Screen And Paper - http://127\.0\.0\.1:[0-9]+/screen-print\.html$'
-go_to "$site/opens.html"
+load_address "$site/opens.html"
 check "the opening page is on show" page_shows 224,128,32
 click_page
 need_window 20 "$popup_regex" "the pop-up window"

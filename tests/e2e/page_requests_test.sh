@@ -29,17 +29,6 @@ xdotool mousemove 1270 1010
 shot main-start
 
 green=30,200,30; red=200,30,30; blue=30,30,200
-view_centre() { local g; read -r -a g <<<"$(geometry "$main")"; echo $((8 + (g[2] - 23) / 2)) $((64 + (g[3] - 100) / 2)); }
-go_to() {  # go_to <address>; waits for the load to end
-  spy_titles "$main" "$home/titles"
-  type_into "$main" 100 45 "$1"
-  xdotool key Return
-  wait_for 20 saw_title "$home/titles" "Nimbrel - [Going to: $1]"
-  wait_for 20 title_is "$main" "Nimbrel - [Done Loading Document]"
-}
-# (A page just shown may not take a click for a moment: the engine lays it out first.)
-click_page() { local v; read -r -a v <<<"$(view_centre)"; sleep 1; click_at "$main" "${v[0]}" "${v[1]}"; }
-page_shows() { local v; read -r -a v <<<"$(view_centre)"; wait_pixel 15 "$main" "${v[0]}" "${v[1]}" "$1"; }
 auth_sent() { awk -v c="$1" '$2 == "AUTH" && $4 == c' "$server_log" | wc -l; }
 auth_sent_at_least() { [ "$(auth_sent "$1")" -ge "$2" ]; }
 reports() { requests GET "/report/$1"; }
@@ -90,7 +79,7 @@ check "going on: the page is asked for over HTTPS" wait_for 15 tls_asked
 check "going on: the page is on show" page_shows $red
 
 # --- permission and notification ------------------------------------------------------
-go_to "$site/ask.html"
+load_address "$site/ask.html"
 check "the asking page is on show" page_shows $blue
 click_page
 need_window 20 '^Permission - 127\.0\.0\.1$' "the permission question"
@@ -109,7 +98,7 @@ check "asked again, the page has its answer at once" wait_request 15 GET /report
 check "asked again, no question" no_window '^Permission'
 
 # --- the whole screen ---------------------------------------------------------
-go_to "$site/whole.html"
+load_address "$site/whole.html"
 check "the whole-screen page is on show" page_shows $green
 before=$(geometry "$main")
 for how in Escape page; do
@@ -131,14 +120,14 @@ done
 
 # --- copy button ------------------------------------------------------------------
 printf 'before' | xclip -selection clipboard
-go_to "$site/copy.html"
+load_address "$site/copy.html"
 check "the copy page is on show" page_shows 224,128,32
 click_page
 check "the page's copy went through" wait_request 15 GET /report/copied 1
 check "the clipboard holds the page's text" wait_for 10 bash -c '[ "$(xclip -o -selection clipboard 2>/dev/null)" = "Copied from the page" ]'
 
 # --- printing ------------------------------------------------------------------------
-go_to "$site/print.html"
+load_address "$site/print.html"
 check_title "the printable page loads" 20 "$main" "Nimbrel - [Done Loading Document]"
 click_page
 xdotool key ctrl+p

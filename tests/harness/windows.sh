@@ -131,6 +131,25 @@ frame_extents() {
 }
 # The centre of the main window's page view, "x y" in client coordinates.
 view_centre() { local g; read -r -a g <<<"$(geometry "$(main_window)")"; echo $((8 + (g[2] - 23) / 2)) $((64 + (g[3] - 100) / 2)); }
+# The main window's page shows colour <r,g,b> at its centre (waited for up to 15 s).
+page_shows() {  # page_shows <r,g,b>
+  local v; read -r -a v <<<"$(view_centre)"
+  wait_pixel 15 "$(main_window)" "${v[0]}" "${v[1]}" "$1"
+}
+# A click in the middle of the main window's page. A page just shown may not
+# take a click for a moment (the engine lays it out first), so it waits 1 s.
+click_page() { local v; read -r -a v <<<"$(view_centre)"; sleep 1; click_at "$(main_window)" "${v[0]}" "${v[1]}"; }
+# The address typed into the main window's address box and Enter pressed; the
+# load waited for: its going-to title seen, then Done Loading Document.
+load_address() {  # load_address <address>
+  local window; window=$(main_window)
+  [ -n "${load_spy:-}" ] && kill "$load_spy" 2>/dev/null
+  spy_titles "$window" "$home/load-titles"; load_spy=$spy_pid
+  type_into "$window" 100 45 "$1"
+  xdotool key Return
+  wait_for 20 saw_title "$home/load-titles" "Nimbrel - [Going to: $1]"
+  wait_for 20 title_is "$window" "Nimbrel - [Done Loading Document]"
+}
 
 # --- input: XTEST only -------------------------------------------------------
 
@@ -191,11 +210,14 @@ menu_after() {  # menu_after <seconds> <keys...>
   sleep "$1"; shift
   xdotool key "$@"
 }
-# A pop-up menu is an unnamed, override-redirect window of the program.
+# The tools menu is an override-redirect window of the program named after it.
+# (Qt types it a NORMAL window, so is_popup does not know it; while the main
+# window is up, no other window of the program is both.)
 menu_is_up() {
   local w
   for w in $(program_windows); do
-    is_popup "$w" && return 0
+    [ "$(title_of "$w")" = Nimbrel ] || continue
+    xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' && return 0
   done
   return 1
 }
