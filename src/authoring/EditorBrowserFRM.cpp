@@ -86,7 +86,12 @@ EditorBrowserFRM::EditorBrowserFRM(App& app) : Form(app)
     AddNavigationKeys();
 }
 
-EditorBrowserFRM::~EditorBrowserFRM() = default;
+EditorBrowserFRM::~EditorBrowserFRM()
+{
+    // The address box's line edit says its editing finished when it loses the
+    // focus as the window's children go, after this object's own part is gone.
+    CBOAddress->lineEdit()->disconnect(this);
+}
 
 void EditorBrowserFRM::BuildToolBar()
 {
