@@ -246,6 +246,20 @@ TEST_F(PageRequestsTest, PermissionAnswersReachThePageAndAreRememberedPerSite)
     EXPECT_EQ(block.texts.size(), 1);
 }
 
+TEST_F(PageRequestsTest, NotificationsStillShownGoWithTheEngine)
+{
+    server.page("/tell", "<title>telling</title><script>"
+                         "Notification.requestPermission().then(r => { new Notification('Still here'); });</script>");
+    Answerer allow(QStringLiteral("Permission - 127.0.0.1"));
+    allow.Then(Accept);
+    ASSERT_TRUE(Load("/tell"));
+    QPointer<QWidget> notice;
+    ASSERT_EVENTUALLY((notice = VisibleWindow<QWidget>(QStringLiteral("Notification - 127.0.0.1"))), kTimeout);
+    host.reset();
+    factory.reset();
+    EXPECT_TRUE(notice.isNull());
+}
+
 TEST_F(PageRequestsTest, FullScreenShowsOnlyThePageAndGivesItBack)
 {
     server.page("/fs", "<title>fs:none</title><body style='margin:0'>"

@@ -22,6 +22,7 @@ WebEngineBrowserFactory::~WebEngineBrowserFactory()
     // Windows closed a moment ago are only marked for deletion; their pages
     // must go before the profile they belong to.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    PageRequests::ReleaseProfile(m_profile);
     delete m_profile;
 }
 

@@ -73,6 +73,13 @@ void NotificationWindow::PresentFor(QWebEngineProfile* profile)
     profile->setNotificationPresenter(&NotificationWindow::Present);
 }
 
+void NotificationWindow::CloseAll()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<NotificationWindow*>(widget))
+            delete window;
+}
+
 void NotificationWindow::Present(std::unique_ptr<QWebEngineNotification> notification)
 {
     for (NotificationWindow* window : OpenWindows()) {

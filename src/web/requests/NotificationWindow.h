@@ -21,6 +21,9 @@ public:
 
     // Shows the notifications of `profile`'s pages in windows like this one.
     static void PresentFor(QWebEngineProfile* profile);
+    // Closes every notification window at once; their notifications must go
+    // before the profile they came from.
+    static void CloseAll();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -49,6 +49,12 @@ void PageRequests::PrepareProfile(QWebEngineProfile* profile)
     NotificationWindow::PresentFor(profile);
 }
 
+void PageRequests::ReleaseProfile(QWebEngineProfile* /*profile*/)
+{
+    // The program has one profile, so every notification window is its.
+    NotificationWindow::CloseAll();
+}
+
 void PageRequests::OnFullScreenRequested(QWebEngineFullScreenRequest request)
 {
     if (!request.toggleOn()) {

@@ -25,6 +25,8 @@ public:
     // What the profile's pages may do and how their notifications are shown;
     // called once, when the profile is made.
     static void PrepareProfile(QWebEngineProfile* profile);
+    // What the profile's pages left open goes before the profile does.
+    static void ReleaseProfile(QWebEngineProfile* profile);
 
     // The window showing the page over the whole screen, or null.
     FullScreenWindow* fullScreenWindow() const;
